@@ -1,0 +1,80 @@
+#include "client/transport/Secrets.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace vlclientui::client {
+namespace {
+
+TEST(Secrets, AnAddressWithoutAnyStaysWhatItIs) {
+  for (const char* const address :
+       {"http://example.org", "https://example.org:8443/wcs?service=WCS&map=/data/a.map", "example.org:80/a",
+        "", "http://[::1]:8080/a;b=c", "https://example.org/a@b.tif", "https://example.org/search?at=a@b"}) {
+    EXPECT_EQ(withoutSecrets(address), address);
+  }
+}
+
+TEST(Secrets, UserAndPasswordGo) {
+  EXPECT_EQ(withoutSecrets("http://ann:pass@example.org/a"), "http://example.org/a");
+  EXPECT_EQ(withoutSecrets("http://ann@example.org:80/a"), "http://example.org:80/a");
+  EXPECT_EQ(withoutSecrets("ann:pass@example.org"), "example.org");
+}
+
+TEST(Secrets, APasswordGoesWholeAlsoWithSignsThatNobodyEncoded) {
+  EXPECT_EQ(withoutSecrets("http://ann:p@ss@example.org/a"), "http://example.org/a");
+  EXPECT_EQ(withoutSecrets("http://ann:p/ss@example.org/a"), "http://example.org/a");
+  EXPECT_EQ(withoutSecrets("http://ann:p?s#s@example.org/a"), "http://example.org/a");
+}
+
+TEST(Secrets, ValuesOfKeysAreHidden) {
+  for (const char* const name : {"token",
+                                 "key",
+                                 "api_key",
+                                 "apikey",
+                                 "API-KEY",
+                                 "access_token",
+                                 "sig",
+                                 "signature",
+                                 "password",
+                                 "pwd",
+                                 "X-Amz-Signature",
+                                 "X-Amz-Security-Token",
+                                 "X-Goog-Credential",
+                                 "AWSAccessKeyId",
+                                 "subscription-key",
+                                 "client_secret",
+                                 "auth",
+                                 "jwt",
+                                 "sessionid",
+                                 "%74oken",
+                                 "to%6Ben"}) {
+    const std::string address = "https://example.org/a?x=1&" + std::string(name) + "=";
+    EXPECT_EQ(withoutSecrets(address + "abc&y=2"), address + "***&y=2");
+  }
+}
+
+TEST(Secrets, OtherParametersKeepTheirValues) {
+  const std::string address = "https://example.org/a?keyword=dem&design=2&monkey=1&coverageid=a&signal=3";
+  EXPECT_EQ(withoutSecrets(address), address);
+}
+
+TEST(Secrets, ParametersMayBePartedBySemicolons) {
+  EXPECT_EQ(withoutSecrets("http://example.org/?a=1;token=abc;b=2"), "http://example.org/?a=1;token=***;b=2");
+}
+
+TEST(Secrets, AFragmentGoes) {
+  EXPECT_EQ(withoutSecrets("https://example.org/a#access_token=abc"), "https://example.org/a");
+}
+
+TEST(Secrets, AddressesInsideATextAreFound) {
+  EXPECT_EQ(
+      textWithoutSecrets("cannot open \"https://ann:pass@example.org/a?token=abc\": 404, nor "
+                         "http://example.org/b?sig=def&x=1 either"),
+      "cannot open \"https://example.org/a?token=***\": 404, nor http://example.org/b?sig=***&x=1 either");
+  EXPECT_EQ(textWithoutSecrets("nothing to hide, a@b"), "nothing to hide, a@b");
+  EXPECT_EQ(textWithoutSecrets("/vsicurl/https://ann:pass@example.org/a"), "/vsicurl/https://example.org/a");
+}
+
+}  // namespace
+}  // namespace vlclientui::client
