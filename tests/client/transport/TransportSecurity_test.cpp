@@ -36,6 +36,17 @@ TEST_F(TransportSecurity, ACertificateOfAnUnknownAuthorityIsRefused) {
   EXPECT_EQ(secured().counts().requests, 0U);
 }
 
+TEST_F(TransportSecurity, ACertificateOfAnAuthorityInTheSettingsIsTaken) {
+  const TemporaryVariable none("SSL_CERT_FILE", nullptr);
+  settings.trusted.file = secured().authority();
+  EXPECT_EQ(answerOf(secured().securedAddress("/a.txt")).body, "hello");
+}
+
+TEST_F(TransportSecurity, AFileOfAuthoritiesThatCannotBeReadIsTold) {
+  settings.trusted.file = "/no/such/file";
+  EXPECT_EQ(failureOf(secured().securedAddress("/a.txt")).fault, HttpFault::Certificate);
+}
+
 TEST_F(TransportSecurity, ACertificateThatHasExpiredIsRefused) {
   const TemporaryVariable trusted("SSL_CERT_FILE", secured().authority().c_str());
   const HttpFailure failure = failureOf(secured().expiredAddress("/a.txt"));
@@ -123,6 +134,24 @@ TEST_F(TransportSecurity, SecuredServersAreReachedThroughTheProxyToo) {
   EXPECT_EQ(answerOf(address).body, "hello");
   const std::string place = address.substr(8, address.find("/a.txt") - 8);
   EXPECT_THAT(secured().requests(), Contains("CONNECT " + place));
+}
+
+TEST_F(TransportSecurity, AProxyThatRefusesIsTold) {
+  const TemporaryVariable proxy("https_proxy", secured().address("").c_str());
+  const TemporaryVariable exceptions("no_proxy", nullptr);
+  secured().arm(1, "status=407");
+  const HttpFailure failure = failureOf(secured().securedAddress("/a.txt"));
+  EXPECT_EQ(failure.fault, HttpFault::NoConnection);
+  EXPECT_THAT(failure.text, HasSubstr("The proxy on the way to localhost"));
+  EXPECT_EQ(secured().counts().requests, 1U);
+}
+
+TEST_F(TransportSecurity, AProxyThatIsNotFoundIsTold) {
+  const TemporaryVariable proxy("http_proxy", "http://ann:5ecret@no-such-proxy.invalid:3128");
+  const TemporaryVariable exceptions("no_proxy", nullptr);
+  const HttpFailure failure = failureOf("http://far-away.invalid/a.txt");
+  EXPECT_EQ(failure.fault, HttpFault::NoSuchHost);
+  EXPECT_EQ(failure.text, "The proxy on the way to far-away.invalid was not found.");
 }
 
 }  // namespace
