@@ -25,6 +25,7 @@ TEST(Secrets, APasswordGoesWholeAlsoWithSignsThatNobodyEncoded) {
   EXPECT_EQ(withoutSecrets("http://ann:p@ss@example.org/a"), "http://example.org/a");
   EXPECT_EQ(withoutSecrets("http://ann:p/ss@example.org/a"), "http://example.org/a");
   EXPECT_EQ(withoutSecrets("http://ann:p?s#s@example.org/a"), "http://example.org/a");
+  EXPECT_EQ(withoutSecrets("http://ann:p@s:s/s@example.org/a"), "http://example.org/a");
 }
 
 TEST(Secrets, ValuesOfKeysAreHidden) {
