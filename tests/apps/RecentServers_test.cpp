@@ -33,6 +33,11 @@ TEST_F(RecentServers, BeginWithTheOneThatIsPutFirstAndKeepTheOthers) {
   EXPECT_EQ(offered(), (QStringList{"/one", "/two", "127.0.0.1", "typed: /one"}));
 }
 
+TEST_F(RecentServers, ArePutFirstWithoutTheirSecrets) {
+  viewer::putServerFirst(*host_.platform, "http://ann:hemlig@127.0.0.1:9/wcs?token=nyckel&map=a");
+  EXPECT_EQ(offered().first(), "http://127.0.0.1:9/wcs?map=a");
+}
+
 TEST_F(RecentServers, StayAsTheyAreWhereTheirFileCannotBeWritten) {
   std::filesystem::create_directories(file("Documents"));
   std::ofstream(file("Documents") / "Ostrel") << "a file in the place of a folder";

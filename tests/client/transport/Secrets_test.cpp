@@ -77,5 +77,49 @@ TEST(Secrets, AddressesInsideATextAreFound) {
   EXPECT_EQ(textWithoutSecrets("/vsicurl/https://ann:pass@example.org/a"), "/vsicurl/https://example.org/a");
 }
 
+TEST(Secrets, OfAReferenceAreThoseOfTheAddressInIt) {
+  EXPECT_EQ(withoutSecrets("ImageService://http://ann:pass@example.org/wcs/Terrain"),
+            "ImageService://http://example.org/wcs/Terrain");
+}
+
+TEST(Secrets, AreTakenOutOfAnAddress) {
+  const TypedSecrets taken =
+      secretsTakenOut("https://ann%40home:p%3Aa@example.org/a?map=x;token=a%2Bb;y=1", BehindAddress::Nothing);
+  EXPECT_EQ(taken.address, "https://example.org/a?map=x;y=1");
+  EXPECT_EQ(taken.user, "ann@home");
+  EXPECT_EQ(taken.password, "p:a");
+  EXPECT_EQ(taken.parameters, (std::vector<HttpHeader>{{"token", "a+b"}}));
+}
+
+TEST(Secrets, ThatAreTakenOutLeaveTheRestAsItWas) {
+  for (const char* const address :
+       {"http://example.org", "http://example.org/a?", "http://example.org/a?b=1;c=2&", "maps.example:80",
+        "https://example.org/search?at=a@b", "/home/ann/a?b", "127.0.0.1"}) {
+    EXPECT_EQ(secretsTakenOut(address, BehindAddress::Nothing).address, address);
+  }
+  EXPECT_EQ(secretsTakenOut("http://example.org/a?key=b", BehindAddress::Nothing).address,
+            "http://example.org/a");
+}
+
+TEST(Secrets, ThatAreHiddenAlreadyAreNoneToKeep) {
+  const TypedSecrets taken = secretsTakenOut("http://example.org/?token=***&key=", BehindAddress::Nothing);
+  EXPECT_EQ(taken.address, "http://example.org/");
+  EXPECT_TRUE(taken.parameters.empty());
+}
+
+TEST(Secrets, OfAReferenceEndWhereTheNameBegins) {
+  const TypedSecrets alone =
+      secretsTakenOut("http://example.org/wcs?token=abc/World/Geoid", BehindAddress::Name);
+  EXPECT_EQ(alone.address, "http://example.org/wcs/World/Geoid");
+  EXPECT_EQ(alone.parameters, (std::vector<HttpHeader>{{"token", "abc"}}));
+  const TypedSecrets last =
+      secretsTakenOut("http://ann:b@example.org/wcs?map=/a.map&token=abc/World/Geoid", BehindAddress::Name);
+  EXPECT_EQ(last.address, "http://example.org/wcs?map=/a.map/World/Geoid");
+  EXPECT_EQ(last.user, "ann");
+  const TypedSecrets first =
+      secretsTakenOut("http://example.org/wcs?token=abc&map=/a.map/World/Geoid", BehindAddress::Name);
+  EXPECT_EQ(first.address, "http://example.org/wcs?map=/a.map/World/Geoid");
+}
+
 }  // namespace
 }  // namespace vlclientui::client
