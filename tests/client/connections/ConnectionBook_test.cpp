@@ -244,5 +244,130 @@ TEST_F(ConnectionBookTest, SavesNothingWhereTheWaitForTheDesktopIsGivenUp) {
   EXPECT_EQ(everythingWritten().find("hemlig-ord"), std::string::npos);
 }
 
+TEST_F(ConnectionBookTest, SendsNoSecretOfAConnectionThatChangedWhileTheDesktopWasAsked) {
+  book->save(withPassword("Home", "https://maps.example"));
+  const auto again = openBook();
+  desktop->onFound = [&] {
+    desktop->onFound = nullptr;
+    ConnectionEdit edit = withPassword("Home", "https://other.example");
+    edit.replaced = "Home";
+    edit.secret = "new-word";
+    book->save(edit);
+  };
+  EXPECT_TRUE(credentialsFor(*again, "https://maps.example/a").password.empty());
+  EXPECT_FALSE(desktop->onFound) << "the desktop was asked";
+  EXPECT_EQ(credentialsFor(*again, "https://other.example/a").password, "new-word");
+}
+
+TEST_F(ConnectionBookTest, SendsNoSecretOfAConnectionThatWasRemovedWhileAPersonWasAsked) {
+  book->save(withPassword("Home", "https://maps.example", SecretKeeping::Session));
+  const auto again = openBook();
+  int asked = 0;
+  again->setQuestion([&](const Connection& connection) {
+    ++asked;
+    again->remove(connection.name);
+    return std::optional<std::string>("late-word");
+  });
+  EXPECT_TRUE(credentialsFor(*again, "https://maps.example/a").password.empty());
+  EXPECT_EQ(asked, 1);
+  again->save(
+      {withPassword("Home", "https://maps.example").connection, std::nullopt, SecretKeeping::Session, ""});
+  again->setQuestion(nullptr);
+  EXPECT_TRUE(credentialsFor(*again, "https://maps.example/a").password.empty());
+}
+
+TEST_F(ConnectionBookTest, DoesNotTakeAPasswordAlongToAnotherUser) {
+  book->save(withPassword("Home", "https://maps.example"));
+  ConnectionEdit edit{*book->find("Home"), std::nullopt, SecretKeeping::Best, "Home"};
+  edit.connection.user = "eva";
+  EXPECT_EQ(refusal([&] { book->save(edit); }), "The password is missing.");
+  EXPECT_EQ(book->find("Home")->user, "ann");
+  edit.connection.name = "Home";
+  const ConnectionBook::Trial trial(*book, edit.connection, std::nullopt);
+  EXPECT_TRUE(credentialsFor(*book, "https://maps.example/").password.empty());
+}
+
+TEST_F(ConnectionBookTest, RefusesAnAddressWithSeveralWaysToSignIn) {
+  for (const char* const address :
+       {"https://maps.example/wcs?user_token=a&apikey=b", "https://maps.example/wcs?apikey=a&apikey=b",
+        "https://eva:word@maps.example/wcs?apikey=b", "https://eva@maps.example/wcs?apikey=b"}) {
+    Connection pasted;
+    pasted.name = "Pasted";
+    pasted.address = address;
+    EXPECT_EQ(refusal([&] {
+                book->save({pasted, std::nullopt, SecretKeeping::Best, ""});
+              }),
+              "The address holds several ways to sign in; leave one user or key there at most.")
+        << address;
+  }
+  EXPECT_TRUE(book->connections().empty());
+  EXPECT_TRUE(desktop->secrets.empty());
+}
+
+TEST_F(ConnectionBookTest, MakesNoPasswordOfATokenThatIsGivenBesideAUserInTheAddress) {
+  EXPECT_EQ(refusal([&] {
+              book->save(withToken("Home", "https://eva@maps.example", TokenPlace::Header, "X-Key"));
+            }),
+            "The address must not hold a user, a password or a key.");
+  EXPECT_EQ(refusal([&] { book->save(withPassword("Home", "https://maps.example?apikey=b")); }),
+            "The address must not hold a user, a password or a key.");
+  EXPECT_TRUE(book->connections().empty());
+  book->save(withPassword("Home", "https://eva@maps.example"));
+  EXPECT_EQ(credentialsFor(*book, "https://maps.example/").user, "eva");
+}
+
+TEST_F(ConnectionBookTest, TellsThatAFormerSecretMayBeLeftOnTheDesktop) {
+  book->save(withPassword("Home", "https://maps.example"));
+  desktop->problem = "the store is locked";
+  ConnectionEdit edit = withPassword("Home", "https://maps.example", SecretKeeping::Session);
+  edit.replaced = "Home";
+  const std::string left =
+      "Its former secret may still be in the secret store of the desktop: the store is locked";
+  EXPECT_EQ(book->save(edit), "The password is kept for this session only. " + left);
+  desktop->problem.clear();
+  edit.keeping = SecretKeeping::Desktop;
+  book->save(edit);
+  desktop->problem = "the store is locked";
+  edit.connection.signIn = SignIn::None;
+  EXPECT_EQ(book->save(edit), left);
+}
+
+TEST_F(ConnectionBookTest, AsksForNoSecretThatTheRequestWouldNotUse) {
+  book->save(withPassword("Whole", "https://maps.example", SecretKeeping::Session));
+  book->save(withPassword("Part", "https://maps.example/wcs", SecretKeeping::Session));
+  const auto again = openBook();
+  std::string asked;
+  again->setQuestion([&](const Connection& connection) {
+    asked += connection.name + " ";
+    return std::optional(connection.name + " word");
+  });
+  EXPECT_EQ(again->withoutSecrets("https://eva:typed@maps.example/wcs/a?map=b"),
+            "https://maps.example/wcs/a?map=b");
+  EXPECT_EQ(credentialsFor(*again, "https://maps.example/wcs/a").password, "typed");
+  {
+    const ConnectionBook::Trial trial(*again, withPassword("New", "https://maps.example").connection,
+                                      "tried");
+    EXPECT_EQ(credentialsFor(*again, "https://maps.example/wcs").password, "tried");
+  }
+  EXPECT_EQ(asked, "");
+  EXPECT_EQ(credentialsFor(*again, "https://maps.example/wcs").password, "Part word");
+  EXPECT_EQ(asked, "Part ");
+  EXPECT_EQ(credentialsFor(*again, "https://maps.example/").password, "Whole word");
+  EXPECT_EQ(asked, "Part Whole ");
+}
+
+TEST_F(ConnectionBookTest, AsksForTheNextBestSecretWhereTheBestOneIsNotGiven) {
+  book->save(withPassword("Whole", "https://maps.example", SecretKeeping::Session));
+  book->save(withPassword("Part", "https://maps.example/wcs", SecretKeeping::Session));
+  const auto again = openBook();
+  std::string asked;
+  again->setQuestion([&](const Connection& connection) {
+    asked += connection.name + " ";
+    return connection.name == "Part" ? std::nullopt : std::optional<std::string>("whole-word");
+  });
+  EXPECT_EQ(credentialsFor(*again, "https://maps.example/wcs").password, "whole-word");
+  EXPECT_EQ(asked, "Part Whole ");
+}
+
 }  // namespace
 }  // namespace vlclientui::client
