@@ -43,6 +43,14 @@ class RecordedExport : public ViewerFixture {
           all, [&](const QWidget* each) { return each->isVisible() && each->windowTitle() == title; });
     });
   }
+  /// Types an address with secrets while it is recorded, and closes the window.
+  void recordAnAddress() {
+    act([this] { recording().trigger(); });
+    openExport();
+    act([] { fill("uiTxtFileName", "http://ann:hidden1@host/a?token=hidden2"); });
+    act([] { viewer::person::press(exportWindow(), Qt::Key_Escape); });
+    seeNoWindow();
+  }
   void cancelSaving() {
     see("the file dialog", [] { return window("Save the recording").isVisible(); });
     act([] { viewer::person::press(window("Save the recording"), Qt::Key_Escape); });
@@ -98,13 +106,9 @@ TEST_F(RecordedExport, IsTheSameFileByItsJobAndByItsRecording) {
   EXPECT_TRUE(bytesOf(file("out.Tif")) == byHand);
 }
 
-TEST_F(RecordedExport, StaysUntilItIsSavedOrDropped) {
+TEST_F(RecordedExport, StaysUntilItIsSavedOrDroppedAndHoldsNoSecret) {
   pickSample("World/EGM96_Geoid");
-  recording().trigger();
-  openExport();
-  act([] { fill("uiTxtCols", "300"); });
-  act([] { viewer::person::press(exportWindow(), Qt::Key_Escape); });
-  seeNoWindow();
+  recordAnAddress();
   act([this] { recording().trigger(); });
   cancelSaving();
   answerDropping(QMessageBox::Cancel);
@@ -114,10 +118,17 @@ TEST_F(RecordedExport, StaysUntilItIsSavedOrDropped) {
   answerDropping(QMessageBox::Cancel);
   act([this] { EXPECT_TRUE(recording().isRecording() && window_->isVisible()); });
   act([this] { recording().trigger(); });
+  save("Save the recording", "address.vlrun");
+  act([this] { EXPECT_FALSE(recording().isRecording()); });
+  recordAnAddress();
+  act([this] { recording().trigger(); });
   cancelSaving();
   answerDropping(QMessageBox::Discard);
   act([this] { EXPECT_FALSE(recording().isRecording()); });
   run();
+  const std::string kept = bytesOf(file("address.vlrun"));
+  EXPECT_NE(kept.find("set uiTxtFileName http://host/a\n"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("hidden"), std::string::npos) << kept;
 }
 
 }  // namespace
