@@ -11,8 +11,10 @@
 #include "contracts/RuntimeFailure.h"
 #include "frame/General.h"
 #include "frame/ThreadState.h"
+#include "host/RunDialogs.h"
 #include "host/Services.h"
 #include "library/ClassFactory.h"
+#include "selection/FirstServers.h"
 #include "selection/ImageServicesDialogInterfaces.h"
 #include "support/TestFolders.h"
 
@@ -80,6 +82,14 @@ TEST_F(ComposedHostTest, RunsTheDialogOverTheSamples) {
   EXPECT_EQ(dialog->ShowDialog(), boolean16True);
   EXPECT_EQ(dialog->GetSelectedServices(), "");
   EXPECT_TRUE(fs::is_directory(home / "Documents" / "Ostrel" / "Vor Lane"));
+}
+
+TEST_F(ComposedHostTest, TellsWithWhichServersAWindowOfServicesBegins) {
+  const ComposedHost composed = start(composeHeadlessPlatform(options));
+  const ServersInPlace servers({"maps.example", "https://ann:hush@maps.example/wcs"});
+  EXPECT_EQ(beginningOfServices("<e/>"),
+            (std::vector<std::string>{"extent", "<e/>", "servers",
+                                      "maps.example\nhttps://maps.example/wcs\n127.0.0.1"}));
 }
 
 TEST_F(ComposedHostTest, ServesTheFolderThatTheHostNames) {
