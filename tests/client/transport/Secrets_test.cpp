@@ -28,6 +28,10 @@ TEST(Secrets, APasswordGoesWholeAlsoWithSignsThatNobodyEncoded) {
   EXPECT_EQ(withoutSecrets("http://ann:p@s:s/s@example.org/a"), "http://example.org/a");
 }
 
+TEST(Secrets, AUserBehindAUserGoesToo) {
+  EXPECT_EQ(withoutSecrets("https://ann:one@http://bob:two@example.org/a"), "https://http://example.org/a");
+}
+
 TEST(Secrets, ValuesOfKeysAreHidden) {
   for (const char* const name : {"token",
                                  "key",
