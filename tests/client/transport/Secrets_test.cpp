@@ -97,6 +97,15 @@ TEST(Secrets, AreTakenOutOfAnAddress) {
   EXPECT_EQ(taken.parameters, (std::vector<HttpHeader>{{"token", "a+b"}}));
 }
 
+TEST(Secrets, ThatAreTakenOutLeaveNoUserBehindAnotherOne) {
+  const TypedSecrets taken =
+      secretsTakenOut("https://ann:one@http://bob:two@example.org/a?b=1", BehindAddress::Nothing);
+  EXPECT_EQ(taken.address, "https://http://example.org/a?b=1");
+  EXPECT_EQ(taken.beforeQuery, "https://http://example.org/a");
+  EXPECT_EQ(taken.user, "ann");
+  EXPECT_EQ(taken.password, "one");
+}
+
 TEST(Secrets, ThatAreTakenOutLeaveTheRestAsItWas) {
   for (const char* const address :
        {"http://example.org", "http://example.org/a?", "http://example.org/a?b=1;c=2&", "maps.example:80",
